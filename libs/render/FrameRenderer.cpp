@@ -1,0 +1,181 @@
+#include "render/FrameRenderer.h"
+
+#include "render/Drawables.h"
+
+namespace slipway {
+
+namespace {
+
+const float* floatsOf(const std::vector<RenderVertex>& vertices) {
+    return reinterpret_cast<const float*>(vertices.data());
+}
+
+TexelFormat texelFormat(TexturePixelFormat format) {
+    return format == TexturePixelFormat::Rgb565 ? TexelFormat::Rgb565 : TexelFormat::Argb1555;
+}
+
+}  // namespace
+
+void placeStartCamera(CameraObject& camera) {
+    camera.world = identity();
+    setTranslation(camera.world, {0.0f, 0.0f, 20.0f});
+    camera.matrixDirty = true;
+}
+
+FrameRenderer::~FrameRenderer() = default;
+
+void FrameRenderer::upload(const Scene& scene, const TextureStore& textures) {
+    auto& gl = device_.gl();
+    const auto textureSlots = static_cast<std::size_t>(textures.capacity());
+    if (textureSerials_.size() != textureSlots) {
+        textureSerials_.assign(textureSlots, 0);
+        textureRevision_ = ~std::uint64_t{0};
+    }
+    // Each entry's serial tells a refilled slot apart; the store's revision saves the scan
+    // when nothing changed at all.
+    for (std::size_t i = 0; i < textureSlots && textures.revision() != textureRevision_; ++i) {
+        const TextureEntry* entry = textures.entry(static_cast<std::uint32_t>(i));
+        const std::uint64_t serial = entry != nullptr ? entry->serial : 0;
+        if (serial == textureSerials_[i]) {
+            continue;
+        }
+        textureSerials_[i] = serial;
+        if (entry == nullptr) {
+            device_.textures().upload(gl, i, {});
+        } else {
+            device_.textures().upload(
+                gl, i,
+                {entry->width, entry->height, texelFormat(entry->format), entry->pixels.data()});
+        }
+    }
+
+    textureRevision_ = textures.revision();
+
+    if (slots_.size() != static_cast<std::size_t>(scene.capacity())) {
+        sceneCleared();
+        slots_.resize(static_cast<std::size_t>(scene.capacity()));
+    }
+    for (int slot = 0; slot < scene.capacity(); ++slot) {
+        const SceneObject* object = scene.object(slot);
+        SlotBuffers& buffers = slots_[static_cast<std::size_t>(slot)];
+        if (object != buffers.object) {
+            freeSlot(buffers);
+            buffers.object = object;
+        }
+        if (object != nullptr) {
+            uploadObject(*object, buffers);
+        }
+    }
+}
+
+void FrameRenderer::uploadObject(const SceneObject& object, SlotBuffers& buffers) {
+    auto& gl = device_.gl();
+    for (int level = 0; level < kMaxLevels; ++level) {
+        const auto& parts = object.lodMeshes[static_cast<std::size_t>(level)];
+        auto& made = buffers.levels[static_cast<std::size_t>(level)];
+        for (std::size_t i = parts.size(); i < made.size(); ++i) {
+            destroyGpuMesh(gl, made[i].gpu);
+        }
+        made.resize(parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const MeshPart& part = parts[i];
+            MeshBuffers& mesh = made[i];
+            if (mesh.vertices == part.vertices.data() && mesh.vertexCount == part.vertices.size() &&
+                mesh.indexCount == part.indices.size()) {
+                continue;
+            }
+            destroyGpuMesh(gl, mesh.gpu);
+            mesh.vertices = part.vertices.data();
+            mesh.vertexCount = part.vertices.size();
+            mesh.indexCount = part.indices.size();
+            mesh.gpu = createGpuMesh(gl, floatsOf(part.vertices), part.vertexCount(),
+                                     part.indices.data(), part.indexCount());
+        }
+    }
+}
+
+void FrameRenderer::freeSlot(SlotBuffers& buffers) {
+    for (auto& level : buffers.levels) {
+        for (MeshBuffers& mesh : level) {
+            destroyGpuMesh(device_.gl(), mesh.gpu);
+        }
+        level.clear();
+    }
+    buffers.object = nullptr;
+}
+
+void FrameRenderer::sceneCleared() {
+    for (SlotBuffers& buffers : slots_) {
+        freeSlot(buffers);
+    }
+}
+
+void FrameRenderer::releaseTextures() {
+    device_.textures().releaseAll(device_.gl());
+    device_.textures().bindNone(device_.gl());
+    std::fill(textureSerials_.begin(), textureSerials_.end(), 0);
+    textureRevision_ = ~std::uint64_t{0};
+}
+
+void FrameRenderer::release() {
+    sceneCleared();
+    slots_.clear();
+    device_.textures().releaseAll(device_.gl());
+    textureSerials_.clear();
+    textureRevision_ = ~std::uint64_t{0};
+}
+
+bool FrameRenderer::renderFrame(Scene& scene, CameraObject& camera, const TextureStore& textures) {
+    const bool fpsChanged = counter_.countFrame(clock_.milliseconds(), fps_);
+    upload(scene, textures);
+    if (camera.matrixDirty) {
+        device_.setViewTransform(camera.world);
+        camera.matrixDirty = false;
+    }
+    if (!device_.beginScene()) {
+        return fpsChanged;
+    }
+    for (SceneObject* object = firstDrawable(scene, keys_); object != nullptr;
+         object = nextDrawable(scene, keys_)) {
+        if (!object->visible) {
+            continue;
+        }
+        drawObject(*object, slots_[static_cast<std::size_t>(object->slot)], textures);
+    }
+    device_.endScene();
+    return fpsChanged;
+}
+
+void FrameRenderer::drawObject(const SceneObject& object, SlotBuffers& buffers,
+                               const TextureStore& textures) {
+    auto& gl = device_.gl();
+    device_.setWorldTransform(object.world);
+    const auto level = static_cast<std::size_t>(object.currentLevel);
+    if (level >= buffers.levels.size()) {
+        return;
+    }
+    auto& made = buffers.levels[level];
+    const auto& parts = object.meshes();
+    const bool editor = textures.form() == ViewerForm::Meshview;
+    for (std::size_t i = 0; i < parts.size() && i < made.size(); ++i) {
+        const MeshPart& part = parts[i];
+        if (editor && (part.vertices.empty() || part.hidden)) {
+            continue;
+        }
+        if (object.kind == ObjectKind::Flag) {
+            // Waving moved the positions since the last frame.
+            updateGpuPositions(gl, made[i].gpu, floatsOf(part.vertices), scratch_);
+        }
+        // With no texture loaded the ship viewer leaves texture, alpha test and culling as the
+        // previous draw left them; the model editor sets them for every mesh.
+        if (textures.textureCount() > 0 || editor) {
+            const TextureEntry* entry = textures.entry(part.texture);
+            device_.setAlphaTest(entry != nullptr && entry->hasAlpha);
+            device_.setCullCounterClockwise(!part.doubleSided);
+            device_.textures().bind(gl, part.texture);
+        }
+        device_.drawMesh(made[i].gpu);
+    }
+}
+
+}  // namespace slipway
