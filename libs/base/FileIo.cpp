@@ -111,6 +111,7 @@ bool AtomicFile::open() {
     if (fd_ < 0) return false;
     tempPath_ = buf.data();
     failed_ = false;
+    prepared_ = false;
     written_ = 0;
     writebackStart_ = 0;
     reserved_ = 0;
@@ -156,11 +157,12 @@ void AtomicFile::reserve(std::uint64_t size) {
 #endif
 }
 
-bool AtomicFile::commit() {
+bool AtomicFile::prepare() {
     if (fd_ < 0 || failed_) {
         abort();
         return false;
     }
+    if (prepared_) return true;
     // posix_fallocate lengthens the file: room reserved but not written is cut off again.
     if (reserved_ > written_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
         abort();
@@ -175,7 +177,17 @@ bool AtomicFile::commit() {
         ::umask(mask);
         ::fchmod(fd_, 0666 & ~mask);
     }
-    if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
+    if (::fsync(fd_) != 0) {
+        abort();
+        return false;
+    }
+    prepared_ = true;
+    return true;
+}
+
+bool AtomicFile::commit() {
+    if (!prepare()) return false;
+    if (::close(fd_) != 0) {
         fd_ = -1;
         abort();
         return false;
@@ -190,6 +202,7 @@ bool AtomicFile::commit() {
 }
 
 void AtomicFile::abort() {
+    prepared_ = false;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

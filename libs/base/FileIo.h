@@ -52,7 +52,12 @@ public:
     // disk shows before any work and large writes go faster. Never required; the committed
     // file ends after the last byte written, however much was reserved.
     void reserve(std::uint64_t size);
-    // Flushes, copies the target's permissions, and renames over the target.
+    // Flushes the content to disk and gives it the target's permissions, without touching the
+    // target yet: after it, commit() only has to put the file in place. Lets a caller that
+    // replaces several files prepare all of them before replacing any. False (and the
+    // temporary removed) on failure.
+    bool prepare();
+    // Prepares when not yet done, then renames over the target.
     bool commit();
     void abort();
 
@@ -67,6 +72,7 @@ private:
     std::string tempPath_;
     int fd_ = -1;
     bool failed_ = false;
+    bool prepared_ = false;
     std::size_t written_ = 0;
     std::size_t writebackStart_ = 0;
     std::uint64_t reserved_ = 0;

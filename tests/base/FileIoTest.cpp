@@ -78,6 +78,32 @@ TEST(FileIo, RoomReservedButNotWrittenIsNotPartOfTheFile) {
     EXPECT_EQ(readBytes(target), (std::vector<std::uint8_t>{7, 8, 9}));
 }
 
+TEST(FileIo, APreparedFileLeavesTheTargetAloneUntilCommittedOrAbandoned) {
+    TempDir dir;
+    const std::string target = dir.file("t.bin");
+    writeBytes(target, {5});
+    ::chmod(target.c_str(), 0640);
+    {
+        AtomicFile file(target);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write(std::vector<std::uint8_t>{1, 2}));
+        ASSERT_TRUE(file.prepare());
+        EXPECT_EQ(readBytes(target), std::vector<std::uint8_t>{5});
+    }
+    EXPECT_EQ(readBytes(target), std::vector<std::uint8_t>{5});
+    EXPECT_EQ(entries(dir.path()).size(), 1u);
+
+    AtomicFile file(target);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.write(std::vector<std::uint8_t>{1, 2}));
+    ASSERT_TRUE(file.prepare());
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(readBytes(target), (std::vector<std::uint8_t>{1, 2}));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
 TEST(FileIo, AnAbandonedAtomicFileRemovesItsTemporary) {
     TempDir dir;
     const std::string target = dir.file("t.bin");
