@@ -19,10 +19,13 @@ inline void loadTextureInBothForms(const std::uint8_t* data, std::size_t size,
         if (!store.loadTextureFromBytes(path, bytes, trace))
             continue;
         const TextureEntry* e = store.entry(store.textureIndex("fuzz"));
-        if (!e || e->width <= 0 || e->height <= 0 ||
-            e->pixels.size() != static_cast<std::size_t>(e->width) * e->height) {
+        if (!e || e->width <= 0 || e->height <= 0)
             __builtin_trap();
-        }
+        // A blank texture has its size but no pixels; any other exactly its size's.
+        const std::size_t expected =
+            e->blank ? 0 : static_cast<std::size_t>(e->width) * static_cast<std::size_t>(e->height);
+        if (e->pixels.size() != expected)
+            __builtin_trap();
     }
 }
 

@@ -69,6 +69,7 @@ bool decodeTf(std::span<const std::uint8_t> bytes, DecodedTexture& out) {
     out.height = static_cast<int>(h);
     out.format = code == 0 ? TexturePixelFormat::Rgb565 : TexturePixelFormat::Argb1555;
     out.hasAlpha = code == 1 || code == 2;
+    out.blank = false;
     out.pixels.resize(count);
     const std::uint8_t* src = header + kTfHeaderSize;
     for (std::size_t i = 0; i < count; ++i) {
@@ -107,14 +108,19 @@ bool decodeTga(std::span<const std::uint8_t> bytes, const TgaDecodeRules& rules,
     out.height = outH;
     out.format = TexturePixelFormat::Argb1555;
     out.hasAlpha = depth == 32;
-    out.pixels.assign(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH), 0);
-    if (pixelBytes == 0)
-        return true;  // other depths: registered with blank pixels
+    // Other depths are registered as blank textures: the header's size, and no pixels, since
+    // the file need not hold any.
+    out.blank = pixelBytes == 0;
+    out.pixels.clear();
+    if (out.blank)
+        return true;
+    out.pixels.resize(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH));
 
     const std::uint8_t* src = bytes.data() + offset;
     // Rows are stored from the bottom up, unless the rules honour the top-left origin bit of
     // 24-bit pictures.
-    const bool topDown = rules.honoursTopOrigin && depth == 24 && (header[17] & kTgaTopLeftOrigin) != 0;
+    const bool topDown =
+        rules.honoursTopOrigin && depth == 24 && (header[17] & kTgaTopLeftOrigin) != 0;
     for (int y = 0; y < outH; ++y) {
         // Nearest sample when the surface size differs from the picture's (rounded sides).
         const std::size_t row = static_cast<std::size_t>(y) * h / static_cast<std::size_t>(outH);

@@ -66,6 +66,7 @@ void TextureStore::store(int slot, std::string name, DecodedTexture&& texture) {
     e.height = texture.height;
     e.format = texture.format;
     e.hasAlpha = texture.hasAlpha;
+    e.blank = texture.blank;
     e.pixels = std::move(texture.pixels);
     e.serial = nextSerial_++;
     ++textureCount_;

@@ -2,6 +2,12 @@
 // The viewer window's textures, found by base name and handed out by index. This is the CPU
 // side: each entry holds its pixels decoded to one of the two 16-bit device formats, rows from
 // the top; the renderer uploads them. Index 0 also stands for a name that is not there.
+//
+// A texture file whose header gives a usable size but whose pixels the store cannot decode (a
+// TGA of another depth) is kept as a blank texture: it has the size the header states, for
+// whoever asks, but no pixels of its own. It is drawn with one shared texel, kBlankTexel, which
+// a 1 x 1 picture gives at any texture coordinates; so a few bytes of header never cost the
+// memory of the picture they announce.
 
 #include <cstdint>
 #include <optional>
@@ -21,18 +27,31 @@ enum class TexturePixelFormat {
     Argb1555,  // alpha 15 (1 = opaque), red 14-10, green 9-5, blue 4-0
 };
 
+// Every texel of a blank texture: black, with the alpha bit clear (a blank texture is never
+// alpha tested, so it shows black).
+inline constexpr std::uint16_t kBlankTexel = 0;
+
 struct TextureEntry {
     bool inUse = false;
     std::string name;  // base name, at most 32 characters
-    int width = 0;
+    int width = 0;     // a blank texture's too, though it has no pixels
     int height = 0;
     TexturePixelFormat format = TexturePixelFormat::Argb1555;
     bool hasAlpha = false;              // drawn with alpha testing
-    std::vector<std::uint16_t> pixels;  // width × height, row by row from the top
+    bool blank = false;                 // no pixels of its own: kBlankTexel everywhere
+    std::vector<std::uint16_t> pixels;  // width × height, row by row from the top; none if blank
     // Changes whenever the entry is filled, so a renderer can tell a reloaded slot apart.
     std::uint64_t serial = 0;
 
+    // The picture to upload or export: width × height pixels, or the one shared texel of a
+    // blank texture (a 1 x 1 picture, which samples the same at any texture coordinates).
+    int pixelWidth() const { return blank ? 1 : width; }
+    int pixelHeight() const { return blank ? 1 : height; }
+    const std::uint16_t* pixelData() const { return blank ? &kBlankTexel : pixels.data(); }
+
     std::uint16_t pixel(int x, int y) const {
+        if (blank)
+            return kBlankTexel;
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                       static_cast<std::size_t>(x)];
     }
@@ -44,9 +63,12 @@ struct DecodedTexture {
     int height = 0;
     TexturePixelFormat format = TexturePixelFormat::Argb1555;
     bool hasAlpha = false;
-    std::vector<std::uint16_t> pixels;
+    bool blank = false;                 // see TextureEntry::blank
+    std::vector<std::uint16_t> pixels;  // width × height; none if blank
 
     std::uint16_t pixel(int x, int y) const {
+        if (blank)
+            return kBlankTexel;
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                       static_cast<std::size_t>(x)];
     }
@@ -56,7 +78,8 @@ struct DecodedTexture {
 inline constexpr std::uint32_t kMaxTextureSide = 8192;
 
 // Texture file decoders. Safe on untrusted bytes: false when the header is unusable or the
-// pixel data is shorter than the header says.
+// pixel data is shorter than the header says. Nothing is allocated beyond the pixels the file
+// holds (a TGA of another depth decodes to a blank texture, which has none).
 bool decodeTf(std::span<const std::uint8_t> bytes, DecodedTexture& out);
 bool decodeTga(std::span<const std::uint8_t> bytes, const TgaDecodeRules& rules,
                DecodedTexture& out);

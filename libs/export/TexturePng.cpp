@@ -31,23 +31,27 @@ std::array<std::uint8_t, 4> texelRgba(const TextureEntry& entry, int x, int y) {
 }
 
 std::vector<std::uint8_t> encodeTexturePng(const TextureEntry& entry) {
-    if (entry.width <= 0 || entry.height <= 0 ||
-        entry.pixels.size() !=
-            static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height)) {
+    // A blank texture is its one texel, which samples the same as the size it states.
+    const int width = entry.pixelWidth();
+    const int height = entry.pixelHeight();
+    if (width <= 0 || height <= 0 || entry.width <= 0 || entry.height <= 0 ||
+        (!entry.blank && entry.pixels.size() !=
+                             static_cast<std::size_t>(width) * static_cast<std::size_t>(height))) {
         return {};
     }
     const int channels = entry.hasAlpha ? 4 : 3;
     std::vector<std::uint8_t> rgba;
-    rgba.reserve(entry.pixels.size() * static_cast<std::size_t>(channels));
-    for (int y = 0; y < entry.height; ++y) {
-        for (int x = 0; x < entry.width; ++x) {
+    rgba.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                 static_cast<std::size_t>(channels));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const auto texel = texelRgba(entry, x, y);
             rgba.insert(rgba.end(), texel.begin(), texel.begin() + channels);
         }
     }
     std::vector<std::uint8_t> png;
-    if (stbi_write_png_to_func(appendBytes, &png, entry.width, entry.height, channels, rgba.data(),
-                               entry.width * channels) == 0) {
+    if (stbi_write_png_to_func(appendBytes, &png, width, height, channels, rgba.data(),
+                               width * channels) == 0) {
         return {};
     }
     return png;

@@ -17,8 +17,8 @@ std::uint8_t expandChannel(std::uint32_t value, std::uint32_t max);
 std::array<std::uint8_t, 4> texelRgba(const TextureEntry& entry, int x, int y);
 
 // The texture as a PNG picture, rows from the top: RGBA when it is drawn with alpha testing
-// (alpha 0 where the texel's alpha bit is clear), RGB otherwise. Empty when the entry has no
-// pixels or its sizes do not match them.
+// (alpha 0 where the texel's alpha bit is clear), RGB otherwise. A blank texture gives its one
+// texel as a 1 x 1 picture. Empty when the entry has no pixels or its sizes do not match them.
 std::vector<std::uint8_t> encodeTexturePng(const TextureEntry& entry);
 
 }  // namespace slipway

@@ -38,9 +38,10 @@ void FrameRenderer::upload(const Scene& scene, const TextureStore& textures) {
         if (entry == nullptr) {
             device_.textures().upload(gl, i, {});
         } else {
-            device_.textures().upload(
-                gl, i,
-                {entry->width, entry->height, texelFormat(entry->format), entry->pixels.data()});
+            // A blank texture uploads its one shared texel, whatever size it states.
+            device_.textures().upload(gl, i,
+                                      {entry->pixelWidth(), entry->pixelHeight(),
+                                       texelFormat(entry->format), entry->pixelData()});
         }
     }
 

@@ -68,9 +68,14 @@ TEST(TextureDecode, TgaDepthsAndRowOrder) {
     DecodedTexture sixteen = tga(tgaFile(1, 2, 16, {0x34, 0x12, 0x78, 0x56}));
     EXPECT_EQ(sixteen.pixels, (std::vector<std::uint16_t>{0x5678, 0x1234}));
     EXPECT_FALSE(sixteen.hasAlpha);
-    // Another depth: registered with blank pixels.
-    DecodedTexture eight = tga(tgaFile(2, 2, 8, {}));
-    EXPECT_EQ(eight.pixels, std::vector<std::uint16_t>(4, 0));
+    // Another depth: a blank texture of the stated size, black everywhere, with no pixels.
+    DecodedTexture eight = tga(tgaFile(2, 3, 8, {}));
+    EXPECT_TRUE(eight.blank);
+    EXPECT_EQ(eight.width, 2);
+    EXPECT_EQ(eight.height, 3);
+    EXPECT_TRUE(eight.pixels.empty());
+    EXPECT_EQ(eight.pixel(1, 2), 0);
+    EXPECT_FALSE(rgb.blank);
 }
 
 TEST(TextureDecode, TgaRefusals) {
@@ -90,8 +95,8 @@ TEST(TextureDecode, ModelEditorRoundsSizesAndSamplesNearest) {
         int outW, outH;
     } cases[] = {{100, 300, 64, 256}, {20, 20, 32, 32}, {128, 255, 128, 128}, {512, 64, 256, 64}};
     for (const Case& c : cases) {
-        DecodedTexture out = tga(tgaFile(c.w, c.h, 24, std::vector<std::uint8_t>(c.w * c.h * 3u)),
-                                 kMeshviewRules);
+        DecodedTexture out =
+            tga(tgaFile(c.w, c.h, 24, std::vector<std::uint8_t>(c.w * c.h * 3u)), kMeshviewRules);
         EXPECT_EQ(out.width, c.outW);
         EXPECT_EQ(out.height, c.outH);
     }
@@ -99,8 +104,7 @@ TEST(TextureDecode, ModelEditorRoundsSizesAndSamplesNearest) {
     // (red, green), top (blue, white).
     const std::vector<std::uint8_t> pixels = {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255};
     const std::uint16_t red = 31 << 10, green = 31 << 5, blue = 31, white = 0x7FFF;
-    DecodedTexture up =
-        tga(tgaFile(2, 2, 24, pixels, 3), kMeshviewRules);  // ID field skipped
+    DecodedTexture up = tga(tgaFile(2, 2, 24, pixels, 3), kMeshviewRules);  // ID field skipped
     EXPECT_EQ(up.pixel(0, 0), blue);
     EXPECT_EQ(up.pixel(31, 0), white);
     EXPECT_EQ(up.pixel(15, 31), red);
@@ -198,6 +202,43 @@ TEST_F(TextureStoreFiles, LongNamesAreKeptToTheirFirst32Characters) {
     EXPECT_EQ(store.textureIndex(name), 0u);
     EXPECT_TRUE(store.loadTextureFromBytes(name + ".tga", tgaFile(1, 1, 24, {0, 0, 0}), trace));
     EXPECT_EQ(store.textureCount(), 1);  // found again, not stored twice
+}
+
+TEST_F(TextureStoreFiles, BlankTexturesKeepTheirStatedSizeAndShareOneTexel) {
+    // Fifty bytes announcing 8192 x 8192 pixels of a depth the store cannot decode.
+    const std::vector<std::uint8_t> blank =
+        tgaFile(8192, 8192, 8, std::vector<std::uint8_t>(32, 0xAB));
+    ASSERT_EQ(blank.size(), 50u);
+    struct Case {
+        const ViewerRules* rules;
+        int side;  // the model editor rounds sides down to 256 at most
+    } const cases[] = {{&kShipviewRules, 8192}, {&kMeshviewRules, 256}};
+    for (const Case& c : cases) {
+        TextureStore store(*c.rules);
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(store.loadTextureFromBytes(formatText("b%d.tga", i), blank, trace));
+        }
+        ASSERT_TRUE(store.loadTextureFromBytes("red.tga", tgaFile(1, 1, 24, {0, 0, 255}), trace));
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            const TextureEntry& e = *store.entry(i);
+            EXPECT_TRUE(e.blank);
+            EXPECT_FALSE(e.hasAlpha);
+            EXPECT_EQ(e.width, c.side);
+            EXPECT_EQ(e.height, c.side);
+            EXPECT_TRUE(e.pixels.empty());
+            // Drawn from one texel that every blank texture shares.
+            EXPECT_EQ(e.pixelWidth(), 1);
+            EXPECT_EQ(e.pixelHeight(), 1);
+            EXPECT_EQ(e.pixelData(), store.entry(0)->pixelData());
+            EXPECT_EQ(*e.pixelData(), kBlankTexel);
+            EXPECT_EQ(e.pixel(c.side - 1, c.side - 1), kBlankTexel);
+        }
+        const TextureEntry& red = *store.entry(8);
+        EXPECT_FALSE(red.blank);
+        EXPECT_EQ(red.pixelData(), red.pixels.data());
+        EXPECT_EQ(red.pixel(0, 0), 31u << 10);
+        EXPECT_EQ(store.textureCount(), 9);
+    }
 }
 
 TEST_F(TextureStoreFiles, ReleaseEmptiesEverything) {

@@ -268,8 +268,12 @@ TEST(GltfExportTest, MaterialsFollowTheRenderersTexturesCullingAndAlphaTest) {
     holes.height = 1;
     holes.depth = 32;
     holes.pixels = {0, 0, 0, 0, 0x10, 0x80, 0xF8, 0xFF};
+    test::TgaBuilder blank;  // a depth the viewers do not decode: a size, but no pixels
+    blank.width = blank.height = 4096;
+    blank.depth = 8;
     ASSERT_TRUE(textures.loadTextureFromBytes("planks.tga", opaque.build(), trace));
     ASSERT_TRUE(textures.loadTextureFromBytes("vimpel.tga", holes.build(), trace));
+    ASSERT_TRUE(textures.loadTextureFromBytes("blank.tga", blank.build(), trace));
     const std::uint32_t planks = textures.textureIndex("planks");
     const std::uint32_t vimpel = textures.textureIndex("vimpel");
     SceneObject& object = add(scene, ObjectKind::Model, "ship", identity(), -1, {});
@@ -278,13 +282,14 @@ TEST(GltfExportTest, MaterialsFollowTheRenderersTexturesCullingAndAlphaTest) {
                            part(m.vertices, m.indices, "b", planks, true),
                            part(m.vertices, m.indices, "c", vimpel, true),
                            part(m.vertices, m.indices, "d", 77, false),
-                           part(m.vertices, m.indices, "e", planks, false)};
+                           part(m.vertices, m.indices, "e", planks, false),
+                           part(m.vertices, m.indices, "f", textures.textureIndex("blank"), false)};
 
     GltfExportSummary summary;
     const GlbReadBack file(buildGlb(scene, textures, {}, &summary));
     ASSERT_EQ(file.error(), "");
-    EXPECT_EQ(summary.materials, 4);
-    EXPECT_EQ(file.model().images.size(), 2u);
+    EXPECT_EQ(summary.materials, 5);
+    EXPECT_EQ(file.model().images.size(), 3u);
     EXPECT_EQ(file.material(file.node("a")).name, file.material(file.node("e")).name);
     struct Case {
         const char* part;
@@ -298,6 +303,7 @@ TEST(GltfExportTest, MaterialsFollowTheRenderersTexturesCullingAndAlphaTest) {
         {"b", "planks double-sided", true, "OPAQUE", true},
         {"c", "vimpel double-sided", true, "MASK", true},
         {"d", "untextured", false, "OPAQUE", false},
+        {"f", "blank", false, "OPAQUE", true},
     };
     for (const Case& c : cases) {
         const tinygltf::Material& mat = file.material(file.node(c.part));
@@ -324,6 +330,11 @@ TEST(GltfExportTest, MaterialsFollowTheRenderersTexturesCullingAndAlphaTest) {
     EXPECT_EQ(plain.image, (std::vector<unsigned char>{0, 255, 0, 255, 255, 0, 0, 255}));
     const tinygltf::Image& masked = picture("c");
     EXPECT_EQ(masked.image, (std::vector<unsigned char>{0, 0, 0, 0, 255, 132, 16, 255}));
+    // A blank texture goes out as its one black texel, which repeats to any size.
+    const tinygltf::Image& empty = picture("f");
+    EXPECT_EQ(empty.width, 1);
+    EXPECT_EQ(empty.height, 1);
+    EXPECT_EQ(empty.image, (std::vector<unsigned char>{0, 0, 0, 255}));
 }
 
 TEST(GltfExportTest, MarkersAndPatchesOnlyWhenAskedAndModelsOnlyForTheModelViewer) {
@@ -406,9 +417,9 @@ TEST(GltfExportTest, NamesFromOneByteCodePagesBecomeUtf8) {
     options.sceneName = "Fr\xE9gate";
     const GlbReadBack file(exported(scene, textures, options));
     ASSERT_EQ(file.error(), "");
-    EXPECT_EQ(file.nodeNames(), (std::vector<std::string>{"M\xC3\xA2t", "\xC3\xA9tai",
-                                                          "\xC3\x80\xC2\xAF",
-                                                          "\xC3\xAD\xC2\xA0\xC2\x80"}));
+    EXPECT_EQ(file.nodeNames(),
+              (std::vector<std::string>{"M\xC3\xA2t", "\xC3\xA9tai", "\xC3\x80\xC2\xAF",
+                                        "\xC3\xAD\xC2\xA0\xC2\x80"}));
     EXPECT_EQ(file.model().scenes.at(0).name, "Fr\xC3\xA9gate");
 }
 

@@ -158,6 +158,32 @@ TEST_F(FrameRendererTest, TransparentTexelsOfAnAlphaTextureShowTheBackground) {
     EXPECT_EQ(colourAt(image, {0.25f, 0, 0}), QColor(Qt::white));
 }
 
+TEST_F(FrameRendererTest, BlankTextureDrawsItsOneTexelAtAnyTextureCoordinates) {
+    // A depth the store cannot decode: 2048 x 2048 stated, 50 bytes held, no pixels kept.
+    std::vector<std::uint8_t> blank(50, 0);
+    blank[2] = 2;
+    blank[13] = blank[15] = 2048 >> 8;
+    blank[16] = 8;
+    loadTexture("blank.tga", blank);
+    loadTexture("red.tga", tga32(1, 1, {0xFFFF0000}));
+    ASSERT_TRUE(store_.entry(0)->blank);
+    ASSERT_EQ(store_.entry(0)->width, 2048);
+    SceneObject& quad = addQuad(ObjectKind::Model, -0.35f, store_.textureIndex("blank"));
+    // Coordinates far outside 0..1, as repeating textures use them.
+    for (RenderVertex& v : quad.meshes()[0].vertices) {
+        v.u = v.u * 37 - 11;
+        v.v = v.v * -23 + 5;
+    }
+    addQuad(ObjectKind::Model, 0.6f, store_.textureIndex("red"));
+    const QImage image = frame();
+    for (const float x : {-0.55f, -0.35f, -0.1f}) {
+        for (const float y : {-0.4f, 0.0f, 0.4f}) {
+            EXPECT_EQ(colourAt(image, {x, y, 0}), QColor(Qt::black)) << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(sameColour(colourAt(image, {0.6f, 0, 0}), Qt::red));
+}
+
 TEST_F(FrameRendererTest, WavingFlagPositionsReachTheGpuEveryFrame) {
     loadTexture("red.tga", tga32(1, 1, {0xFFFF0000}));
     SceneObject& flag = addQuad(ObjectKind::Flag, 0, 0, std::make_unique<FlagObject>());
