@@ -1,10 +1,14 @@
 #include "engine/ShipRescaling.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "base/FileIo.h"
+#include "base/Format.h"
 #include "base/Paths.h"
 #include "formats/DefRecordReader.h"
 #include "formats/FileRescaling.h"
@@ -13,11 +17,16 @@ namespace slipway {
 
 namespace {
 
-enum class FileRole { Sail, Clf, Cff };
-
 struct NamedFile {
     std::string name;
-    FileRole role;
+    RescaledKind kind;
+};
+
+// A file whose rescaled bytes wait beside it to replace it.
+struct PreparedFile {
+    std::string path;  // as looked up, for messages
+    std::size_t index;
+    std::unique_ptr<AtomicFile> file;
 };
 
 std::string lowerCase(std::string text) {
@@ -35,58 +44,111 @@ std::string fileIdentity(const std::string& path) {
     return ec ? path : canonical.string();
 }
 
-}  // namespace
-
-bool rescaleShip(const std::string& defPath, float factor, const SearchPaths& searchPaths,
-                 UserPrompt& prompt) {
-    const auto bytes = readFileBytes(defPath);
-    if (!bytes)
-        return false;
-    // Without the new positions the ship must not change at all, or its parts would no longer
-    // fit together.
-    if (!rescaleDefPositions(defPath, factor))
-        return false;
-
+// The files the DEF's records name, in record order, each with the kind it is rescaled as.
+std::vector<NamedFile> namedFiles(std::span<const std::uint8_t> def) {
     std::vector<NamedFile> files;
-    DefRecordReader reader{std::span<const std::uint8_t>(*bytes)};
+    DefRecordReader reader{def};
     DefRecord record;
     while (reader.next(record)) {
         const std::string name = defFileName(record);
         if (record.Class == kDefClassSail) {
-            files.push_back({name, FileRole::Sail});
+            files.push_back({name, RescaledKind::SailFile});
         } else if (record.Class == kDefClassModel || record.Class == kDefClassPatch) {
             const std::string extension = lowerCase(splitPath(name).extension);
             if (extension == ".clf")
-                files.push_back({name, FileRole::Clf});
+                files.push_back({name, RescaledKind::Clf});
             if (extension == ".cff")
-                files.push_back({name, FileRole::Cff});
+                files.push_back({name, RescaledKind::Cff});
         }
     }
+    return files;
+}
 
+std::string lines(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& path : paths) {
+        if (!text.empty())
+            text += '\n';
+        text += path;
+    }
+    return text;
+}
+
+}  // namespace
+
+bool rescaleShip(const std::string& defPath, float factor, const SearchPaths& searchPaths,
+                 UserPrompt& prompt, const ShipRescaleHooks& hooks) {
+    const auto defBytes = readFileBytes(defPath);
+
+    // Every rescaled file is written and flushed beside its target before any target changes;
+    // a failure here removes the temporary files and leaves the ship as it was. Each prepared
+    // file keeps a descriptor open until it is put in place.
+    std::vector<std::string> paths;
+    std::vector<PreparedFile> prepared;
+    const auto prepare = [&](const std::string& path, RescaledKind kind) {
+        const std::size_t index = paths.size();
+        paths.push_back(path);
+        const auto scaled = rescaledFile(path, kind, factor);
+        if (!scaled)
+            return false;
+        if (!scaled->changed)
+            return true;
+        auto file = std::make_unique<AtomicFile>(scaled->target);
+        if (hooks.beforeWrite)
+            hooks.beforeWrite(index, *file);
+        if (!file->open() || !file->write(scaled->bytes) || !file->prepare())
+            return false;
+        prepared.push_back({path, index, std::move(file)});
+        return true;
+    };
+    // `path` is a copy: it may belong to a prepared file, and those go, with their temporary
+    // files, before the user is told.
+    const auto stopAt = [&](std::string path) {
+        prepared.clear();
+        tell(prompt, formatText(kShipNotRescaledText, path.c_str()));
+        return false;
+    };
+
+    // The DEF first, then each distinct file its records name.
+    if (!defBytes || !prepare(defPath, RescaledKind::DefPositions))
+        return stopAt(defPath);
     const std::string directory = directoryOf(defPath);
     std::set<std::string> namesLookedUp;
-    std::set<std::string> filesDone;
-    for (const NamedFile& file : files) {
+    std::set<std::string> filesTaken{fileIdentity(defPath)};
+    for (const NamedFile& named : namedFiles(*defBytes)) {
         // Spellings that differ in case may name different files where names keep their case;
         // two spellings of one file meet again below, by the file they lead to.
-        if (!namesLookedUp.insert(file.name).second)
+        if (!namesLookedUp.insert(named.name).second)
             continue;
-        std::string path = file.name;
+        std::string path = named.name;
         if (!searchPaths.findModel(path, &directory, prompt))
             continue;
-        if (!filesDone.insert(fileIdentity(path)).second)
-            continue;
-        switch (file.role) {
-            case FileRole::Sail:
-                rescaleSailFile(path, factor);
-                break;
-            case FileRole::Clf:
-                rescaleClf(path, factor);
-                break;
-            case FileRole::Cff:
-                rescaleCff(path, factor);
-                break;
+        if (filesTaken.insert(fileIdentity(path)).second && !prepare(path, named.kind))
+            return stopAt(path);
+    }
+
+    // The parts first and the DEF last, so that the DEF holds the new positions only when every
+    // part it names has its new size.
+    if (!prepared.empty() && prepared.front().index == 0)
+        std::rotate(prepared.begin(), prepared.begin() + 1, prepared.end());
+    std::vector<std::string> replaced;
+    for (std::size_t k = 0; k < prepared.size(); ++k) {
+        PreparedFile& next = prepared[k];
+        if (hooks.beforeReplace)
+            hooks.beforeReplace(next.index, paths[next.index]);
+        if (!next.file->commit()) {
+            if (replaced.empty())
+                return stopAt(next.path);
+            // What is in place cannot be taken back by a rename: say exactly where things stand.
+            std::vector<std::string> left;
+            for (std::size_t j = k; j < prepared.size(); ++j)
+                left.push_back(prepared[j].path);
+            prepared.clear();  // the temporary files go before the user is told
+            tell(prompt, formatText(kShipPartlyRescaledText, left.front().c_str(),
+                                    lines(replaced).c_str(), lines(left).c_str()));
+            return false;
         }
+        replaced.push_back(next.path);
     }
     return true;
 }

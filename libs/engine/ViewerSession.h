@@ -57,7 +57,8 @@ struct ResizeResult {
     Outcome outcome = Refused;
     std::string message;
     float ratio = 1.0f;
-    bool filesRewritten = false;  // the open file itself was rewritten
+    // The open file was rewritten; for a ship, every file it names too (see rescaleShip).
+    bool filesRewritten = false;
     int modelsRead = 0;
     int levels = 0;
     int messages = 0;

@@ -71,25 +71,27 @@ bool writable(const std::string& path) {
     return true;
 }
 
-bool rescaleFile(const std::string& path, float factor, Rescaler rescaler) {
-    // A name that is a link is rescaled where the file lies, so that the link, and every
-    // other name of that file, keeps leading to it.
-    std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
-    if (ec)
-        return false;
-    const std::string target = resolved.string();
-    if (!writable(target))
-        return false;
-    const auto bytes = readFileBytes(target);
-    if (!bytes)
-        return false;
-    const auto scaled = rescaler(*bytes, factor);
+Rescaler rescalerOf(RescaledKind kind) {
+    switch (kind) {
+        case RescaledKind::Clf:
+            return &rescaledClf;
+        case RescaledKind::Cff:
+            return &rescaledCff;
+        case RescaledKind::SailFile:
+            return &rescaledSailFile;
+        case RescaledKind::DefPositions:
+            break;
+    }
+    return &rescaledDefPositions;
+}
+
+bool rescaleFile(const std::string& path, float factor, RescaledKind kind) {
+    const auto scaled = rescaledFile(path, kind, factor);
     if (!scaled)
         return false;
-    if (*scaled == *bytes)
+    if (!scaled->changed)
         return true;  // nothing to multiply: leave the file untouched
-    return writeFileAtomically(target, *scaled);
+    return writeFileAtomically(scaled->target, scaled->bytes);
 }
 
 }  // namespace
@@ -163,20 +165,42 @@ std::optional<Bytes> rescaledDefPositions(std::span<const std::uint8_t> bytes, f
     return out;
 }
 
+std::optional<RescaledFile> rescaledFile(const std::string& path, RescaledKind kind, float factor) {
+    // A name that is a link is rescaled where the file lies, so that the link, and every
+    // other name of that file, keeps leading to it.
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+    if (ec)
+        return std::nullopt;
+    RescaledFile out;
+    out.target = resolved.string();
+    if (!writable(out.target))
+        return std::nullopt;
+    const auto bytes = readFileBytes(out.target);
+    if (!bytes)
+        return std::nullopt;
+    auto scaled = rescalerOf(kind)(*bytes, factor);
+    if (!scaled)
+        return std::nullopt;
+    out.changed = *scaled != *bytes;
+    out.bytes = std::move(*scaled);
+    return out;
+}
+
 bool rescaleClf(const std::string& path, float factor) {
-    return rescaleFile(path, factor, &rescaledClf);
+    return rescaleFile(path, factor, RescaledKind::Clf);
 }
 
 bool rescaleCff(const std::string& path, float factor) {
-    return rescaleFile(path, factor, &rescaledCff);
+    return rescaleFile(path, factor, RescaledKind::Cff);
 }
 
 bool rescaleSailFile(const std::string& path, float factor) {
-    return rescaleFile(path, factor, &rescaledSailFile);
+    return rescaleFile(path, factor, RescaledKind::SailFile);
 }
 
 bool rescaleDefPositions(const std::string& path, float factor) {
-    return rescaleFile(path, factor, &rescaledDefPositions);
+    return rescaleFile(path, factor, RescaledKind::DefPositions);
 }
 
 }  // namespace slipway

@@ -38,10 +38,23 @@ std::optional<std::vector<std::uint8_t>> rescaledSailFile(std::span<const std::u
 std::optional<std::vector<std::uint8_t>> rescaledDefPositions(std::span<const std::uint8_t> bytes,
                                                               float factor);
 
+enum class RescaledKind { Clf, Cff, SailFile, DefPositions };
+
+// What rescaling a file would write, worked out in memory without touching the file.
+struct RescaledFile {
+    std::string target;               // the file itself: where a link leads
+    std::vector<std::uint8_t> bytes;  // the rescaled content
+    bool changed = false;             // false when there was nothing to multiply
+};
+
+// Reads the file at `path` and rescales it as `kind`. Nothing when it cannot be read, is marked
+// read-only or cannot be opened for writing, does not parse, or the factor is unusable.
+std::optional<RescaledFile> rescaledFile(const std::string& path, RescaledKind kind, float factor);
+
 // The same on files, replacing the file atomically; a path that is a link rewrites the file it
-// leads to. True when the file was rewritten; false when it could not be read, is marked
-// read-only or cannot be opened for writing, does not parse or the write failed (the file is
-// then unchanged). Nothing is reported to the user.
+// leads to. True when the file was rewritten (or had nothing to multiply); false when it could
+// not be read, is marked read-only or cannot be opened for writing, does not parse or the
+// write failed (the file is then unchanged). Nothing is reported to the user.
 bool rescaleClf(const std::string& path, float factor);
 bool rescaleCff(const std::string& path, float factor);
 bool rescaleSailFile(const std::string& path, float factor);

@@ -1,5 +1,6 @@
 // `shipview --resize SIZE FILE` end to end: the files on disk, what it prints, the exit codes.
 
+#include <filesystem>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include "ShipviewFixtures.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "base/Format.h"
+#include "engine/ShipRescaling.h"
 #include "shipview/InfoCommand.h"
 #include "shipview/ResizeCommand.h"
 #include "support/DefBuilder.h"
@@ -56,6 +59,32 @@ TEST(ResizeCommandTest, RescalesAShipWithEveryPartItNames) {
     ASSERT_EQ(runInfo({dir.file("Ship.def")}, dir.path(), out, err), 0);
     // The mast's record moved with the hull: from y = 1 to y = 0.5.
     EXPECT_NE(out.str().find("\"offset\":[0,0.5,0]"), std::string::npos) << out.str();
+}
+
+TEST(ResizeCommandTest, APartThatCannotBeRescaledLeavesTheWholeShipAsItWas) {
+    test::TempDir dir;
+    test::writeBoxClf(dir.file("hull.clf"), 2, 1, "");
+    test::writeBoxClf(dir.file("mast.clf"), 1, 1, "");
+    test::DefBuilder().model("hull.clf").model("mast.clf", 0, 1, 0, 0).write(dir.file("Ship.def"));
+    using std::filesystem::perms;
+    std::filesystem::permissions(dir.file("mast.clf"),
+                                 perms::owner_read | perms::group_read | perms::others_read);
+    const std::vector<std::string> names = {"Ship.def", "hull.clf", "mast.clf"};
+    std::vector<std::vector<std::uint8_t>> before;
+    for (const std::string& name : names)
+        before.push_back(test::readBytes(dir.file(name)));
+
+    testing::internal::CaptureStderr();  // where the headless prompt prints
+    const ResizeRun run = resize(dir.path(), {"1.7320508", dir.file("Ship.def")});
+    const std::string messages = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(run.err, "shipview: " + dir.file("Ship.def") + " could not be rescaled\n");
+    EXPECT_EQ(messages,
+              "message: " + formatText(kShipNotRescaledText, dir.file("mast.clf").c_str()) + "\n");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(test::readBytes(dir.file(names[i])), before[i]) << names[i];
 }
 
 TEST(ResizeCommandTest, RefusalsExitWithOneAndChangeNothing) {
